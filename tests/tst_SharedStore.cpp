@@ -3,14 +3,10 @@
 #include <QtTest>
 
 #include "DataSignals.h"
-#include "DataStore.h"
-#include "DevsMgrData.h"
 #include "TestSupport.h"
-#include "UserData.h"
 
 using orlun_data::DataSignals;
 using orlun_data::DataStore;
-using orlun_data::DevsMgrData;
 using orlun_data::UserData;
 
 Q_DECLARE_METATYPE(DataStore::Failure)
@@ -22,48 +18,32 @@ DataStore &store()
     return DataStore::_instance();
 }
 
-UserData &users()
-{
-    return UserData::_instance();
-}
-
 bool addAccount(const QString &name, const QString &description = QString())
 {
     orlun_data::UserInfo info;
     info.userName = name;
     info.userPwd = QStringLiteral("Local#1");
     info.userDescribe = description;
-    return users().addUser(info);
-}
-
-bool addDevice(const QString &devId, int channels)
-{
-    vms_sdk::DevInfo info;
-    info.devId = devId;
-    info.devName = devId;
-    info.channelCount = channels;
-    return DevsMgrData::_instance().addDevice(info);
+    return hostUsers().addUser(info);
 }
 
 // What this client holds of the accounts and the catalog, in one line.
 QString held()
 {
     QStringList parts;
-    for (const orlun_data::UserInfo &info : users().getAllUsers(QString())) {
+    for (const orlun_data::UserInfo &info : hostUsers().getAllUsers(QString())) {
         QStringList res;
-        for (const orlun_data::UserResInfo &grant : users().getUserRes(info.userName))
+        for (const orlun_data::UserResInfo &grant : hostUsers().getUserRes(info.userName))
             res.append(grant.resId);
-        parts.append(QStringLiteral("%1:%2:%3")
-                         .arg(info.userName, info.userDescribe, res.join(QLatin1Char(','))));
+        parts.append(info.userName + ':' + info.userDescribe + ':' + res.join(','));
     }
-    for (const vms_sdk::DevInfo &device : DevsMgrData::_instance().getAllDevices()) {
+    for (const vms_sdk::DevInfo &device : hostDevs().getAllDevices()) {
         QStringList names;
-        for (const vms_sdk::DevChannelInfo &channel :
-             DevsMgrData::_instance().getDevChannels(device.devId))
+        for (const vms_sdk::DevChannelInfo &channel : hostDevs().getDevChannels(device.devId))
             names.append(channel.channelName);
-        parts.append(device.devId + QLatin1Char('=') + names.join(QLatin1Char(',')));
+        parts.append(device.devId + '=' + names.join(','));
     }
-    return parts.join(QLatin1Char(' '));
+    return parts.join(' ');
 }
 
 // Another workstation on the same database (store_helper client).
@@ -74,7 +54,7 @@ struct OtherClient
     bool start()
     {
         process.start(QStringLiteral(STORE_HELPER), {"client", serverStoreUrl()});
-        return process.waitForStarted() && answer() == QLatin1String("ready");
+        return process.waitForStarted() && answer() == "ready";
     }
     void send(const QString &command) { process.write(command.toUtf8() + '\n'); }
     QString answer()
@@ -98,13 +78,15 @@ struct OtherClient
 int storedAccounts(const QString &foldedName)
 {
     QSqlQuery query(store().database());
-    query.prepare(QStringLiteral("SELECT count(*) FROM users WHERE lower(name) = ?"));
+    query.prepare("SELECT count(*) FROM users WHERE lower(name) = ?");
     query.addBindValue(foldedName);
     return query.exec() && query.next() ? query.value(0).toInt() : -1;
 }
 
 } // namespace
 
+// What only a store that several clients share does, with a second client
+// in another process.
 class tst_SharedStore : public QObject
 {
     Q_OBJECT
@@ -125,86 +107,75 @@ private slots:
 void tst_SharedStore::anotherClientsChangesArriveWithinASecond_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("announcedBy");
+    QTest::addColumn<QString>("expected");
+    auto row = [](const char *name, const QString &command, const QString &by,
+                  const QString &expected) {
+        QTest::newRow(name) << command << by << expected;
+    };
     // Here beforehand: account "dave" with grant d1#0, device d1 with two channels.
-    QTest::newRow("add account") << "add erin"
-                                 << "dave::d1#0 erin:: d1=d1-1,d1-2"
-                                 << "users";
-    QTest::newRow("edit account") << "edit dave night"
-                                  << "dave:night:d1#0 d1=d1-1,d1-2"
-                                  << "users";
-    QTest::newRow("grant") << "grant dave d1#1"
-                           << "dave::d1#1 d1=d1-1,d1-2"
-                           << "users";
-    QTest::newRow("delete account") << "delete dave"
-                                    << "d1=d1-1,d1-2"
-                                    << "users";
-    QTest::newRow("add device") << "device d2 1"
-                                << "dave::d1#0 d1=d1-1,d1-2 d2=d2-1"
-                                << "addDevice";
-    QTest::newRow("rename channel") << "rename d1 1 Gate"
-                                    << "dave::d1#0 d1=d1-1,Gate"
-                                    << "updateChannels";
+    row("add account", "add erin", "signalUsersChanged", "dave::d1#0 erin:: d1=d1-1,d1-2");
+    row("edit account", "edit dave night", "signalUsersChanged", "dave:night:d1#0 d1=d1-1,d1-2");
+    row("grant", "grant dave d1#1", "signalUsersChanged", "dave::d1#1 d1=d1-1,d1-2");
+    row("delete account", "delete dave", "signalUsersChanged", "d1=d1-1,d1-2");
+    row("add device", "device d2 1", "signalAddDevice", "dave::d1#0 d1=d1-1,d1-2 d2=d2-1");
+    row("rename channel", "rename d1 1 Gate", "signalUpdateDevChannels", "dave::d1#0 d1=d1-1,Gate");
     // The grant of the deleted channel goes with it.
-    QTest::newRow("delete channel") << "delchannel d1 0"
-                                    << "dave:: d1=d1-2"
-                                    << "deleteChannels";
+    row("delete channel", "delchannel d1 0", "signalDeleteChannels", "dave:: d1=d1-2");
 }
 
 void tst_SharedStore::anotherClientsChangesArriveWithinASecond()
 {
     QFETCH(QString, command);
-    QFETCH(QString, expected);
     QFETCH(QString, announcedBy);
-    QVERIFY(addDevice(QStringLiteral("d1"), 2));
-    QVERIFY(addAccount(QStringLiteral("dave")));
-    QVERIFY(users().setUserRes(QStringLiteral("dave"), {{QStringLiteral("d1#0"), 0}}));
-    QVERIFY(users().updateUser(users().getUserInfo(QStringLiteral("dave"))));
+    QFETCH(QString, expected);
+    vms_sdk::DevInfo device;
+    device.devId = device.devName = "d1";
+    device.channelCount = 2;
+    QVERIFY(hostDevs().addDevice(device));
+    QVERIFY(addAccount("dave"));
+    QVERIFY(hostUsers().setUserRes("dave", {{"d1#0", 0}}));
+    QVERIFY(hostUsers().updateUser(hostUsers().getUserInfo("dave")));
     const QString before = held();
-    auto &hub = DataSignals::_instance();
-    const QMap<QString, QSharedPointer<QSignalSpy>> spies{
-        {"users", QSharedPointer<QSignalSpy>::create(&hub, &DataSignals::signalUsersChanged)},
-        {"addDevice", QSharedPointer<QSignalSpy>::create(&hub, &DataSignals::signalAddDevice)},
-        {"updateChannels",
-         QSharedPointer<QSignalSpy>::create(&hub, &DataSignals::signalUpdateDevChannels)},
-        {"deleteChannels",
-         QSharedPointer<QSignalSpy>::create(&hub, &DataSignals::signalDeleteChannels)},
-    };
-    QVERIFY(spies.contains(announcedBy));
+    const QMetaObject &meta = DataSignals::staticMetaObject;
+    int signal = meta.methodCount();
+    while (--signal >= 0 && meta.method(signal).name() != announcedBy) {
+    }
+    QVERIFY(signal >= 0);
+    QSignalSpy announced(&DataSignals::_instance(), "2" + meta.method(signal).methodSignature());
 
     OtherClient other;
     QVERIFY(other.start());
-    QCOMPARE(other.run(command), QStringLiteral("ok"));
+    QCOMPARE(other.run(command), "ok");
     QElapsedTimer sinceCommit;
     sinceCommit.start();
     QTRY_COMPARE_WITH_TIMEOUT(held(), expected, 1000);
     qDebug("%s: seen after %lld ms", qPrintable(command), sinceCommit.elapsed());
     QVERIFY(before != expected);
-    QCOMPARE(spies.value(announcedBy)->count(), 1);
+    QCOMPARE(announced.count(), 1);
 }
 
 void tst_SharedStore::editOfAnOutdatedCopyIsRefused()
 {
-    QVERIFY(addAccount(QStringLiteral("carol"), QStringLiteral("desk")));
+    QVERIFY(addAccount("carol", "desk"));
     // The form shows carol; meanwhile another workstation edits her.
-    orlun_data::UserInfo shown = users().getUserInfo(QStringLiteral("carol"));
+    orlun_data::UserInfo shown = hostUsers().getUserInfo("carol");
     OtherClient other;
     QVERIFY(other.start());
-    QCOMPARE(other.run(QStringLiteral("edit carol remote")), QStringLiteral("ok"));
+    QCOMPARE(other.run("edit carol remote"), "ok");
     // Listing is no reading of the account (the form lists while it edits).
-    QTRY_COMPARE_WITH_TIMEOUT(users().getAllUsers(QString()).value(0).userDescribe,
+    QTRY_COMPARE_WITH_TIMEOUT(hostUsers().getAllUsers(QString()).value(0).userDescribe,
                               QStringLiteral("remote"), 1000);
 
-    shown.userDescribe = QStringLiteral("local");
-    QVERIFY(!users().updateUser(shown));
-    QCOMPARE(users().lastError(), UserData::ChangedElsewhere);
-    QVERIFY(users().lastErrorText().contains(QLatin1String("another workstation")));
+    shown.userDescribe = "local";
+    QVERIFY(!hostUsers().updateUser(shown));
+    QCOMPARE(hostUsers().lastError(), UserData::ChangedElsewhere);
+    QVERIFY(hostUsers().lastErrorText().contains("another workstation"));
     // The other workstation's edit of its outdated copy is refused in turn.
-    QVERIFY(users().updateUser(users().getUserInfo(QStringLiteral("carol"))));
-    QVERIFY(other.run(QStringLiteral("edit carol again")).startsWith(QLatin1String("refused")));
-    users().reload();
-    QCOMPARE(users().getUserInfo(QStringLiteral("carol")).userDescribe, QStringLiteral("remote"));
+    QVERIFY(hostUsers().updateUser(hostUsers().getUserInfo("carol")));
+    QVERIFY(other.run("edit carol again").startsWith("refused"));
+    hostUsers().reload();
+    QCOMPARE(hostUsers().getUserInfo("carol").userDescribe, "remote");
 }
 
 void tst_SharedStore::concurrentAddsOfOneNameGiveOneAccount()
@@ -213,42 +184,41 @@ void tst_SharedStore::concurrentAddsOfOneNameGiveOneAccount()
     OtherClient second;
     QVERIFY(first.start());
     QVERIFY(second.start());
-    first.send(QStringLiteral("add bob"));
-    second.send(QStringLiteral("add Bob"));
+    first.send("add bob");
+    second.send("add Bob");
     QStringList answers{first.answer(), second.answer()};
     answers.sort();
-    QCOMPARE(answers.first(), QStringLiteral("ok"));
-    QVERIFY2(answers.last().contains(QLatin1String("taken at another workstation")),
-             qPrintable(answers.last()));
-    QCOMPARE(storedAccounts(QStringLiteral("bob")), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(users().getAllUsers(QString()).size(), 1, 1000);
+    QCOMPARE(answers.first(), "ok");
+    QVERIFY2(answers.last().contains("taken at another workstation"), qPrintable(answers.last()));
+    QCOMPARE(storedAccounts("bob"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(hostUsers().getAllUsers(QString()).size(), 1, 1000);
     // Nor can this client add it, though it may not have heard yet.
-    QVERIFY(!addAccount(QStringLiteral("BOB")));
-    QCOMPARE(users().lastError(), UserData::NameTaken);
+    QVERIFY(!addAccount("BOB"));
+    QCOMPARE(hostUsers().lastError(), UserData::NameTaken);
 }
 
 void tst_SharedStore::lostConnectionFailsTheWriteAndTheNextOneReconnects()
 {
     QSqlQuery query(store().database());
-    QVERIFY(query.exec(QStringLiteral("SELECT pg_backend_pid()")) && query.next());
+    QVERIFY(query.exec("SELECT pg_backend_pid()") && query.next());
     const QString error = runOnServer(
         QString(), {QStringLiteral("SELECT pg_terminate_backend(%1)").arg(query.value(0).toInt())});
     QVERIFY2(error.isEmpty(), qPrintable(error));
     OtherClient other;
     QVERIFY(other.start());
-    QCOMPARE(other.run(QStringLiteral("add zed")), QStringLiteral("ok"));
+    QCOMPARE(other.run("add zed"), "ok");
 
-    QVERIFY(users().setUserRes(QStringLiteral("eve"), {{QStringLiteral("d1#0"), 0}}));
-    QVERIFY(!addAccount(QStringLiteral("eve")));
+    QVERIFY(hostUsers().setUserRes("eve", {{"d1#0", 0}}));
+    QVERIFY(!addAccount("eve"));
     QCOMPARE(store().lastFailure(), DataStore::ConnectionLost);
-    QVERIFY(users().lastErrorText().contains(QLatin1String("connection")));
-    QVERIFY(!users().isUserExist(QStringLiteral("eve")));
+    QVERIFY(hostUsers().lastErrorText().contains("connection"));
+    QVERIFY(!hostUsers().isUserExist("eve"));
 
     // The retry goes through whole, and what was missed meanwhile arrives.
-    QVERIFY(users().setUserRes(QStringLiteral("eve"), {{QStringLiteral("d1#0"), 0}}));
-    QVERIFY2(addAccount(QStringLiteral("eve")), qPrintable(users().lastErrorText()));
+    QVERIFY(hostUsers().setUserRes("eve", {{"d1#0", 0}}));
+    QVERIFY2(addAccount("eve"), qPrintable(hostUsers().lastErrorText()));
     QTRY_COMPARE_WITH_TIMEOUT(held(), QStringLiteral("zed:: eve::d1#0"), 1000);
-    QCOMPARE(storedAccounts(QStringLiteral("eve")), 1);
+    QCOMPARE(storedAccounts("eve"), 1);
 }
 
 void tst_SharedStore::schemaIsCreatedAndMigrated_data()
@@ -269,8 +239,7 @@ void tst_SharedStore::schemaIsCreatedAndMigrated()
     QFETCH(QString, before);
     QFETCH(DataStore::Failure, failure);
     store().close();
-    const QString error =
-        runOnServer(QUrl(serverStoreUrl()).path().mid(1), before.split(QLatin1Char(';')));
+    const QString error = runOnServer(QUrl(serverStoreUrl()).path().mid(1), before.split(';'));
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
     QCOMPARE(store().open(serverStoreUrl()), failure == DataStore::NoFailure);
@@ -278,22 +247,22 @@ void tst_SharedStore::schemaIsCreatedAndMigrated()
     if (failure != DataStore::NoFailure)
         return;
     QSqlQuery query(store().database());
-    QVERIFY(query.exec(QStringLiteral("SELECT version FROM schema_version")) && query.next());
+    QVERIFY(query.exec("SELECT version FROM schema_version") && query.next());
     QCOMPARE(query.value(0).toInt(), int(DataStore::SchemaVersion));
     // Accounts of the old schema can be edited, and names stay unique
     // ignoring case in the store itself.
-    orlun_data::UserInfo bob = users().getUserInfo(QStringLiteral("bob"));
-    bob.userDescribe = QStringLiteral("kept");
-    QVERIFY2(users().updateUser(bob), qPrintable(users().lastErrorText()));
-    QVERIFY(!query.exec(QStringLiteral("INSERT INTO users (name) VALUES ('BOB')")));
+    orlun_data::UserInfo bob = hostUsers().getUserInfo("bob");
+    bob.userDescribe = "kept";
+    QVERIFY2(hostUsers().updateUser(bob), qPrintable(hostUsers().lastErrorText()));
+    QVERIFY(!query.exec("INSERT INTO users (name) VALUES ('BOB')"));
 }
 
 void tst_SharedStore::passwordInTheUrlIsRefused()
 {
-    QVERIFY(!store().open(QStringLiteral("postgresql://orlun:s3cret@127.0.0.1:1/orlun")));
+    QVERIFY(!store().open("postgresql://orlun:s3cret@127.0.0.1:1/orlun"));
     QCOMPARE(store().lastFailure(), DataStore::CannotOpen);
-    QVERIFY(store().lastErrorText().contains(QLatin1String("pgpass")));
-    QVERIFY(!store().lastErrorText().contains(QLatin1String("s3cret")));
+    QVERIFY(store().lastErrorText().contains("pgpass"));
+    QVERIFY(!store().lastErrorText().contains("s3cret"));
 }
 
 QTEST_MAIN(tst_SharedStore)
